@@ -1,0 +1,220 @@
+// What goes over the line, and what is not sent at all.
+#include <QNetworkProxy>
+
+#include "RealHttpTest.h"
+
+using namespace ::testing;
+
+namespace {
+
+class HttpServiceTest : public RealHttpTest {
+protected:
+    void ExpectRefused(const HttpReqInfo& request) {
+        const unsigned long task = Start(request);
+        EXPECT_GT(task, 0u);
+        EXPECT_FALSE(answer.has_value());
+        ExpectEnd(kHttpBadRequest, 0);
+        EXPECT_EQ(answeredTask, task);
+        EXPECT_THAT(server.Requests(), IsEmpty());
+        EXPECT_THAT(log.Lines(), Contains(Error(HasSubstr("Refused a request"))));
+    }
+};
+
+TEST_F(HttpServiceTest, APostCarriesItsBodyAsJsonWithItsHeadersAndQuery) {
+    HttpReqInfo request = Post("/ad/search?a=1", "{\"k\":\"\xC3\xA4\"}");
+    request.m_mapHeader["x-orvi-client-sessionid"] = {"77"};
+    request.m_mapHeader["x-many"] = {"one", "two"};
+    request.m_mapQuery["b c"] = {"d&e=f", "\xC3\xBC"};
+
+    const RawHttpRequest arrived = Exchange(request);
+
+    EXPECT_EQ(arrived.method, "POST");
+    EXPECT_EQ(arrived.target, "/ad/search?a=1&b%20c=d%26e%3Df&b%20c=%C3%BC");
+    EXPECT_EQ(arrived.body, request.m_strBody);
+    EXPECT_EQ(arrived.Header("Content-Type"), "application/json");
+    EXPECT_EQ(arrived.Header("x-orvi-client-sessionid"), "77");
+    EXPECT_EQ(arrived.Header("x-many"), "one, two");
+    EXPECT_EQ(arrived.Header("Accept-Encoding"), "identity");
+    server.Answer(arrived.connection, 200, "");
+    ExpectEnd(kHttpOk, 200);
+}
+
+TEST_F(HttpServiceTest, AGetHasNoBody) {
+    HttpReqInfo request = Post("/picture", "ignored");
+    request.m_enMethod = kHttpGet;
+
+    const RawHttpRequest arrived = Exchange(request);
+
+    EXPECT_EQ(arrived.method, "GET");
+    EXPECT_EQ(arrived.body, "");
+    EXPECT_EQ(arrived.Header("Content-Length"), "");
+    server.Answer(arrived.connection, 200, QByteArray("a\0b", 3));
+    ExpectEnd(kHttpOk, 200, std::string("a\0b", 3));
+}
+
+TEST_F(HttpServiceTest, CookiesAreNeitherKeptNorSent) {
+    server.Answer(Exchange(Post("/")).connection, 200, "", "Set-Cookie: a=b; Path=/\r\n");
+    ExpectEnd(kHttpOk, 200);
+
+    EXPECT_EQ(Exchange(Post("/")).Header("Cookie"), "");
+}
+
+TEST_F(HttpServiceTest, AnswersAreNotKept) {
+    HttpReqInfo request = Post("/");
+    request.m_enMethod = kHttpGet;
+    for (const char* body : {"first", "second"}) {
+        server.Answer(Exchange(request).connection, 200, body, "Cache-Control: max-age=1000\r\n");
+        ExpectEnd(kHttpOk, 200, body);
+    }
+}
+
+TEST_F(HttpServiceTest, AProxyOfTheApplicationIsPassedBy) {
+    const QNetworkProxy before = QNetworkProxy::applicationProxy();
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), quint16(1)));
+
+    const RawHttpRequest arrived = Exchange(Post("/"));
+
+    EXPECT_EQ(arrived.target, "/");
+    QNetworkProxy::setApplicationProxy(before);
+}
+
+TEST_F(HttpServiceTest, AnAnswerInChunksIsPutTogether) {
+    const int line = Exchange(Post("/")).connection;
+    server.Write(line, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n");
+    server.Write(line, "2\r\nde\r\n0\r\n\r\n");
+
+    ExpectEnd(kHttpOk, 200, "abcde");
+}
+
+TEST_F(HttpServiceTest, AnAnswerThatEndsWithItsConnectionIsWhole) {
+    const int line = Exchange(Post("/")).connection;
+    server.Write(line, "HTTP/1.1 200 OK\r\n\r\nto the end");
+    server.HangUp(line);
+
+    ExpectEnd(kHttpOk, 200, "to the end");
+}
+
+TEST_F(HttpServiceTest, ProgressIsCountedInBytes) {
+    std::vector<double> up;
+    std::vector<double> down;
+    http->Start(
+        Post("/", std::string(1000, 'x')), [this](unsigned long, const HttpRspInfo& response) { answer = response; },
+        &guard, kHttpWorkPoolDefault, [&](double done, double) { up.push_back(done); },
+        [&](double done, double) { down.push_back(done); });
+    EXPECT_THAT(up, IsEmpty());
+    server.Answer(Arrived().connection, 200, QByteArray(2000, 'y'));
+
+    ExpectEnd(kHttpOk, 200, std::string(2000, 'y'));
+    EXPECT_THAT(up, Contains(1000));
+    EXPECT_THAT(down, Contains(2000));
+}
+
+TEST_F(HttpServiceTest, WhatACallbackThrowsIsLoggedAndGoesNoFurther) {
+    http->Start(
+        Post("/"), [](unsigned long, const HttpRspInfo&) { throw std::runtime_error("out of a callback"); }, &guard,
+        kHttpWorkPoolDefault, nullptr, nullptr);
+    server.Answer(Arrived().connection, 200, "");
+
+    EXPECT_TRUE(WaitUntil([this] { return http->RunningCount() == 0; }));
+    EXPECT_TRUE(WaitUntil(
+        [this] { return Value(log.Lines(), Contains(Error("A request's callback threw: out of a callback"))); }));
+    ExpectItGoesOn();
+}
+
+TEST_F(HttpServiceTest, AGuardThatGoesEndsTheExchangeAtTheServerToo) {
+    auto other = std::make_unique<QObject>();
+    bool called = false;
+    http->Start(
+        Post("/"), [&](unsigned long, const HttpRspInfo&) { called = true; }, other.get(), kHttpWorkPoolDefault,
+        nullptr, nullptr);
+    const int line = Arrived().connection;
+
+    other.reset();
+
+    EXPECT_EQ(http->RunningCount(), 0);
+    EXPECT_TRUE(WaitUntil([&] { return !server.IsOpen(line); }));
+    EXPECT_FALSE(called);
+}
+
+TEST_F(HttpServiceTest, NothingIsCalledAfterTheServicesEnd) {
+    const int line = Exchange(Post("/")).connection;
+    http->Start(
+        Post("not a URL"), [this](unsigned long, const HttpRspInfo&) { ++calls; }, &guard, kHttpWorkPoolDefault,
+        nullptr, nullptr);
+
+    http.reset();
+    server.Answer(line, 200, "late");
+
+    EXPECT_TRUE(WaitUntil([&] { return !server.IsOpen(line); }));
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(HttpServiceTest, PlainHttpIsForInternalBuildsAndThisMachineAlone) {
+    HttpReqInfo elsewhere = Post("/");
+    elsewhere.m_strUrl = "http://ads.example/";
+    ExpectRefused(elsewhere);
+
+    environment.SetRelease(true);
+    ExpectRefused(Post("/"));
+}
+
+TEST_F(HttpServiceTest, AMethodOfNoNameIsRefused) {
+    HttpReqInfo request = Post("/");
+    request.m_enMethod = HttpMethod(7);
+    ExpectRefused(request);
+}
+
+struct BadUrl {
+    const char* name;
+    const char* url;
+};
+
+void PrintTo(const BadUrl& row, std::ostream* stream) {
+    *stream << row.name;
+}
+
+class BadUrlTest : public HttpServiceTest, public WithParamInterface<BadUrl> {};
+
+TEST_P(BadUrlTest, GetsATaskAndFailsLater) {
+    HttpReqInfo request = Post("/");
+    request.m_strUrl = GetParam().url;
+    ExpectRefused(request);
+}
+
+INSTANTIATE_TEST_SUITE_P(Urls, BadUrlTest,
+                         Values(BadUrl{"Empty", ""}, BadUrl{"PathAlone", "/ad/search"}, BadUrl{"NoHost", "https:///a"},
+                                BadUrl{"File", "file:///etc/hosts"}, BadUrl{"Page", "zrclient://page/news"},
+                                BadUrl{"User", "https://me:secret@a.example/"},
+                                BadUrl{"Blank", "https://a.example/a b"}, BadUrl{"Break", "https://a.example/\r\nx: y"},
+                                BadUrl{"NoUtf8", "https://\xFF\xFE/"},
+                                BadUrl{"PortTooHigh", "https://a.example:70000/"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct BadHeader {
+    const char* name;
+    const char* header;
+    const char* value;
+};
+
+void PrintTo(const BadHeader& row, std::ostream* stream) {
+    *stream << row.name;
+}
+
+class BadHeaderTest : public HttpServiceTest, public WithParamInterface<BadHeader> {};
+
+TEST_P(BadHeaderTest, IsNotSent) {
+    HttpReqInfo request = Post("/");
+    request.m_mapHeader[GetParam().header] = {GetParam().value};
+    ExpectRefused(request);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, BadHeaderTest,
+                         Values(BadHeader{"Empty", "", "v"}, BadHeader{"BreakInName", "a\r\nb", "v"},
+                                BadHeader{"ColonInName", "a:b", "v"}, BadHeader{"BreakInValue", "a", "v\r\nb: c"},
+                                BadHeader{"Host", "Host", "other"}, BadHeader{"Length", "content-length", "0"},
+                                BadHeader{"Encoding", "Transfer-Encoding", "chunked"},
+                                BadHeader{"Cookie", "Cookie", "a=b"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
